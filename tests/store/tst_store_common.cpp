@@ -13,7 +13,7 @@
 
 using namespace orvo::store;
 
-class TestParts : public QObject {
+class TestStoreCommon : public QObject {
     Q_OBJECT
 private slots:
     void tablesStandBeforeWhatLinksToThem();
@@ -34,7 +34,7 @@ private slots:
     void textThatIsNoJsonSetsNothing();
 };
 
-void TestParts::tablesStandBeforeWhatLinksToThem() {
+void TestStoreCommon::tablesStandBeforeWhatLinksToThem() {
     QStringList names;
     for (const TableDef& table : tables()) {
         names += table.name;
@@ -50,7 +50,7 @@ void TestParts::tablesStandBeforeWhatLinksToThem() {
     QCOMPARE(findTable("MenuResourceFile"), nullptr);
 }
 
-void TestParts::fieldsAreFoundWithoutRegardToCase() {
+void TestStoreCommon::fieldsAreFoundWithoutRegardToCase() {
     const TableDef& table = *findTable("MenuFolder");
     QCOMPARE(table.find("isFolder"), 4);
     QCOMPARE(table.find("IsFolder"), 4);
@@ -59,14 +59,14 @@ void TestParts::fieldsAreFoundWithoutRegardToCase() {
     QCOMPARE(table.find(""), -1);
 }
 
-void TestParts::unknownUrlsAreRefused_data() {
+void TestStoreCommon::unknownUrlsAreRefused_data() {
     QTest::addColumn<QString>("url");
     for (const char* url : {"", "sqlite:", "sqlite://", "sqlite://host/file.db", "mysql://host/db",
                             "http://x", "postgresql://host/db", "postgres://host/db"})
         QTest::newRow(*url != '\0' ? url : "empty") << QString(url);
 }
 
-void TestParts::unknownUrlsAreRefused() {
+void TestStoreCommon::unknownUrlsAreRefused() {
     QFETCH(QString, url);
     Status status;
     QVERIFY(!orvo::store::open(url.toStdString(), {"x", true}, &status));
@@ -75,7 +75,7 @@ void TestParts::unknownUrlsAreRefused() {
     QVERIFY(!orvo::store::open(url.toStdString(), {"x", true}, nullptr));
 }
 
-void TestParts::passwordOfAUrlIsNotRepeated() {
+void TestStoreCommon::passwordOfAUrlIsNotRepeated() {
     for (const char* url : {"postgresql://me:geheim@host/db", "other://me:geheim@host/db"}) {
         Status status;
         QVERIFY(!orvo::store::open(url, {}, &status));
@@ -83,7 +83,7 @@ void TestParts::passwordOfAUrlIsNotRepeated() {
     }
 }
 
-void TestParts::newKeysAreKeysAndDiffer() {
+void TestStoreCommon::newKeysAreKeysAndDiffer() {
     QSet<QByteArray> keys;
     for (int i = 0; i < 1000; ++i) {
         const std::string key = newKey();
@@ -99,7 +99,7 @@ void TestParts::newKeysAreKeysAndDiffer() {
         QVERIFY(!isKey(bad));
 }
 
-void TestParts::textsThatTheEditorsCannotTellApartAreTheSame() {
+void TestStoreCommon::textsThatTheEditorsCannotTellApartAreTheSame() {
     QVERIFY(sameText("Печь Ё", "пЕЧЬ ё"));
     QVERIFY(sameText("ABC", "abc"));
     QVERIFY(!sameText("е", "ё"));
@@ -112,7 +112,7 @@ void TestParts::textsThatTheEditorsCannotTellApartAreTheSame() {
     QVERIFY(!isShowable(std::string_view("a\0b", 3)));
 }
 
-void TestParts::brokenUtf8IsMended() {
+void TestStoreCommon::brokenUtf8IsMended() {
     QCOMPARE(validUtf8("Ёж€😀"), std::string("Ёж€😀"));
     QCOMPARE(validUtf8("a\xFFz"), std::string("a?z"));
     QCOMPARE(validUtf8("\xD0"), std::string("?"));
@@ -125,7 +125,7 @@ void TestParts::brokenUtf8IsMended() {
              std::string("???x")); // cut off
 }
 
-void TestParts::shownTextIsOneShortLine() {
+void TestStoreCommon::shownTextIsOneShortLine() {
     QCOMPARE(shown("Ёж"), std::string("\"Ёж\""));
     QCOMPARE(shown("a\nb"), std::string("\"a?b\""));
     QCOMPARE(shown("a\xC2\x9B"
@@ -141,7 +141,7 @@ void TestParts::shownTextIsOneShortLine() {
     }
 }
 
-void TestParts::plainFileNames() {
+void TestStoreCommon::plainFileNames() {
     for (const char* good :
          {"a", "...", "Форма 1.ui", ".hidden", "a..b", "~", "-rf", "Р", "x\xC2\xA0"})
         QVERIFY2(isPlainFileName(good), good);
@@ -153,7 +153,7 @@ void TestParts::plainFileNames() {
     QCOMPARE(formName({"bb_", "a_", "a"}), std::string("a_"));
 }
 
-void TestParts::pathsOfFolders() {
+void TestStoreCommon::pathsOfFolders() {
     const FolderTree tree({{"A", "", "Один"},
                            {"B", "a", "Два"},
                            {"C", "FileResources", "один"},
@@ -182,7 +182,7 @@ void TestParts::pathsOfFolders() {
     QVERIFY(!tree.path("none"));
 }
 
-void TestParts::formsBeginBelowTheirTopFolder() {
+void TestStoreCommon::formsBeginBelowTheirTopFolder() {
     using Keys = std::vector<std::string>;
     const FolderTree tree({{"o", "", "А другие"},
                            {"f", "", "Формы отображения"},
@@ -200,7 +200,7 @@ void TestParts::formsBeginBelowTheirTopFolder() {
     QVERIFY(none.find("").empty());
 }
 
-void TestParts::deepChainsOfFoldersEnd() {
+void TestStoreCommon::deepChainsOfFoldersEnd() {
     std::vector<FolderRow> rows;
     for (int i = 0; i < 20000; ++i)
         rows.push_back({std::to_string(i), i == 0 ? "" : std::to_string(i - 1), "c"});
@@ -248,7 +248,7 @@ struct Scratch {
 
 } // namespace
 
-void TestParts::jsonBecomesMarkedFields() {
+void TestStoreCommon::jsonBecomesMarkedFields() {
     Scratch s("Menu");
     QVERIFY(setFromJson(s.def,
                         R"({"KeyLink":"k","caption":"Ёж \"1\"\n","order_":-5,"separator":true,)"
@@ -267,7 +267,7 @@ void TestParts::jsonBecomesMarkedFields() {
     QVERIFY(date.value("dateTimeEdit").value.date == 1700000000.1234567);
 }
 
-void TestParts::jsonThatDoesNotFitIsPassedOver() {
+void TestStoreCommon::jsonThatDoesNotFitIsPassedOver() {
     Scratch s("Menu");
     QVERIFY(setFromJson(s.def,
                         R"({"nothing":1,"caption":5,"order_":"x","separator":[],"ico":{"a":1},)"
@@ -279,7 +279,7 @@ void TestParts::jsonThatDoesNotFitIsPassedOver() {
     QCOMPARE(range.marked(), QString());
 }
 
-void TestParts::textThatIsNoJsonSetsNothing() {
+void TestStoreCommon::textThatIsNoJsonSetsNothing() {
     Scratch s("Menu");
     for (const char* bad :
          {"", "null", "[1]", "{", "{\"caption\":\"a\"", "{\"caption\":\"a\"}}", "\"caption\""}) {
@@ -290,6 +290,6 @@ void TestParts::textThatIsNoJsonSetsNothing() {
     QVERIFY(setFromJson(s.def, "{}", s.record));
 }
 
-QTEST_GUILESS_MAIN(TestParts)
+QTEST_GUILESS_MAIN(TestStoreCommon)
 
-#include "tst_store_parts.moc"
+#include "tst_store_common.moc"
