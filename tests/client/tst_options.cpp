@@ -57,6 +57,27 @@ private slots:
             QVERIFY(helpText().contains(name));
     }
 
+    void eachStoreHasAWorkDirectoryOfItsOwn() {
+        Options options;
+        QString error;
+        QStringList all;
+        for (const char* store : {"/a/plant.db", "/b/plant.db", "postgresql://x@db/orvo?port=1",
+                                  "postgresql://x@db2/orvo", "sqlite:///a/.."}) {
+            QVERIFY(parse({"--store", store}, &options, &error));
+            QVERIFY(!all.contains(options.workDir));
+            QVERIFY(options.workDir.startsWith(usualWorkDir(ownStore()).chopped(1) + "-"));
+            QCOMPARE(QDir::cleanPath(options.workDir) + "/", options.workDir);
+            QCOMPARE(usualWorkDir(options.store), options.workDir);
+            all << options.workDir;
+        }
+        QVERIFY(all[0].contains("-plant.db-"));
+        QVERIFY(all[2].contains("-orvo-"));
+        QVERIFY(parse({"--store", "postgresql://x:secret@db2/orvo"}, &options, &error));
+        QCOMPARE(options.workDir, all[3]);
+        QVERIFY(parse({"--store", ownStore()}, &options, &error));
+        QCOMPARE(options.workDir, usualWorkDir(ownStore()));
+    }
+
     void anOperatorsDesktopComesWithoutEditors() {
         Options options;
         QString error;
